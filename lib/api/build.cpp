@@ -963,7 +963,8 @@ Built buildWhole(const Graph &graph, const BuildOptions &options, int threads, b
   if (b.engine == Engine::Auto && !target.sources.empty()) b.engine = Engine::SearchTrees;
   std::optional<detail::StagedWork> staged;
   if (stagesWork(target, options)) {
-    staged.emplace(options.progress, options.progressWork, graph.nodeCount(), target.edges);
+    staged.emplace(options.progress, options.progressWork, graph.nodeCount(), target.edges,
+                   threads);
     target.staged = &*staged;
     target.probes = b.engine == Engine::Auto;
   }

@@ -144,13 +144,13 @@ int64_t partOf(int64_t share, int64_t done, int64_t all) {
 
 StagedWork::StagedWork(std::function<void(int64_t, int64_t)> progress,
                        std::function<void(int64_t, int64_t)> progressWork, int32_t nodes,
-                       int64_t edges)
+                       int64_t edges, int threads)
     : progress_(std::move(progress)), progressWork_(std::move(progressWork)), nodes_(nodes),
-      edges_(edges) {}
+      edges_(edges), threads_(threads) {}
 
 void StagedWork::fix(bool packs, bool probes, int64_t cutBound) {
   packingFrom_ = kWorkBeforeTotal * edges_;
-  packingWork_ = packs ? kPackingWork * edges_ : 0;
+  packingWork_ = packs ? (threads_ > 1 ? kPackingWorkShared : kPackingWork) * edges_ : 0;
   probeWork_ = probes ? cutBound / kProbeShare : 0;
   cutsFrom_ = packingFrom_ + packingWork_ + probeWork_;
   total_ = cutsFrom_ + std::max<int64_t>(cutBound, 1);

@@ -81,11 +81,14 @@ int64_t partOf(int64_t share, int64_t done, int64_t all);
 // be empty) with the setup's work so far; once the run starts, its own
 // predicted work is scaled into the cuts' share. The setup's work per edge,
 // in the cuts' units, was fitted on price networks of 10^5 and 10^6 nodes
-// and email-Enron's large block on two threads: kWorkBeforeTotal for what
-// comes before the total is known (counted done at the first report), then
-// kPackingWork; Auto's probe, whose flows run from drawn sources without
-// the steered paths (a tenth of a mesh's time), counts 1/kProbeShare of
-// the cuts' work.
+// and email-Enron's large block: kWorkBeforeTotal for what comes before
+// the total is known (counted done at the first report), then the
+// packing's, kPackingWork on one thread and kPackingWorkShared on more
+// (the packing runs on one thread while the cuts share them: on price 10^6
+// it took 17 % of the time on one thread and 24 % on two); Auto's probe,
+// whose search trees go first and stop the other candidates early (1 % of
+// price 10^6's time on one thread and two), counts 1/kProbeShare of the
+// cuts' work.
 //
 // Invariants: nothing is reported before fix; the total stays as fixed and
 // the work reported only grows, reaching the total with the run's last cut.
@@ -93,10 +96,13 @@ class StagedWork {
  public:
   static constexpr int64_t kWorkBeforeTotal = 16;
   static constexpr int64_t kPackingWork = 22;
-  static constexpr int64_t kProbeShare = 10;
+  static constexpr int64_t kPackingWorkShared = 29;
+  static constexpr int64_t kProbeShare = 50;
 
+  // `threads`: those the build's cuts run on.
   StagedWork(std::function<void(int64_t, int64_t)> progress,
-             std::function<void(int64_t, int64_t)> progressWork, int32_t nodes, int64_t edges);
+             std::function<void(int64_t, int64_t)> progressWork, int32_t nodes, int64_t edges,
+             int threads);
   // The total: the setup of `edges` (with the packing and probe where they
   // come) and `cutBound` for the cuts; reports the work before it.
   void fix(bool packs, bool probes, int64_t cutBound);
@@ -113,6 +119,7 @@ class StagedWork {
   std::function<void(int64_t, int64_t)> progress_, progressWork_;
   int32_t nodes_;
   int64_t edges_;
+  int threads_;
   int64_t total_ = 0, packingFrom_ = 0, packingWork_ = 0, probeWork_ = 0, cutsFrom_ = 0;
   mutable int64_t reported_ = 0;
 };

@@ -20,8 +20,9 @@ namespace {
 
 // Arc looks the packing may spend, per arc of the graph.
 constexpr int64_t kScansPerArc = 32;
-// Arc looks per arc a packing's progress counts on (see shareDone).
-constexpr int64_t kExpectedScansPerArc = 3;
+// Arc looks per arc a packing's progress counts on, in tenths (see
+// shareDone).
+constexpr int64_t kExpectedScanTenthsPerArc = 26;
 
 // The reached nodes a tree has yet to expand, the one with the most arcs
 // first, the last reached among equals: a stack of nodes per arc count, in
@@ -98,7 +99,7 @@ template <typename Residual>
 Packer<Residual>::Packer(const CompactGraph &g, int32_t hub)
     : g_(g), hub_(hub), arcs_(g.head.size()), end_(g.first.begin() + 1, g.first.end()),
       seen_(g.n, 0), carried_(g.n, 0), queue_(mostArcs(g)), hubCursor_(g.first[hub]),
-      expected_(kExpectedScansPerArc * static_cast<int64_t>(g.head.size()) + g.n) {
+      expected_(kExpectedScanTenthsPerArc * static_cast<int64_t>(g.head.size()) / 10 + g.n) {
   g.cap.copyTo(res_);
   sortArcs();
 }
@@ -182,11 +183,15 @@ void Packer<Residual>::takeAmount(int64_t amount) {
   }
 }
 
-// The packing's arc looks against kExpectedScansPerArc per arc: the first
-// trees, over a graph of full capacities, reach most of it, the later ones
-// find less and less left (on price 10^6 the first tree took half the
-// packing's time), and packings that end when the hub has no arc left made
-// 2 to 10 arc looks per arc (2.6 on price networks, 2.0 on a mesh).
+// The packing's arc looks against kExpectedScanTenthsPerArc per arc: the
+// first trees, over a graph of full capacities, reach most of it, the later
+// ones find less and less left (on price 10^6 three trees took 99.9 % of
+// the arc looks, the third as long as the second with 60 % of its looks,
+// then 3,035 trees 1 % of the time), and packings that end when the hub
+// has no arc left made 2 to 10 arc looks per arc (2.6 on price networks,
+// whose builds report the packing's share, 2.0 on a mesh). Counted against
+// 3 an arc, price 10^6's share stopped at 0.83 and its last tenth came at
+// once at the end.
 template <typename Residual>
 double Packer<Residual>::shareDone() const {
   return std::min(1.0, static_cast<double>(scans_) / static_cast<double>(expected_));

@@ -256,13 +256,21 @@ TEST(TimeLeftTraces, ContractedBuildsByTheirPredictedWork) {
 // 10^5. The price networks report the work of their setup (the packing,
 // the probe: half of their time) before the first cut, and their estimate
 // comes at 29 % of their time, where it came at 57 % from the first cut
-// on. Counting the cuts alike, they were 60 to 400 times off.
+// on. Counting the cuts alike, they were 60 to 400 times off. price 10^6
+// comes in a second recording on two threads and one on one thread, made
+// where its packing counts on 2.6 arc looks an arc, weighs more on two
+// threads, and Auto's probe a fiftieth of the cuts: those made before
+// (packing against 3 arc looks, probe a tenth) were 2.1 to 2.5 times off,
+// their estimate low after the packing's last tenth and the probe, both
+// credited at once.
 TEST(TimeLeftTraces, CurrentBuildsWithinAFactorTwoAfterTheFirstTenth) {
   auto work = [](const std::vector<Sample> &t) { return replayWork(t); };
   expectTraces({"2026-12/spokerim-4000", "2026-12/hubspin-4000", "2026-12/twinloop-4000",
                 "2026-12/delaunay-100000"},
                work, 60, 2.0, 0.6);
-  expectTraces({"2026-12/price-1000000", "2026-12/price-100000"}, work, 60, 2.0, 0.35);
+  expectTraces({"2026-12/price-1000000", "2026-12/price-1000000-b", "2026-12/price-1000000-j1",
+                "2026-12/price-100000"},
+               work, 60, 2.0, 0.35);
   for (const char *name : {"2026-12/price-1000000", "2026-12/price-100000"})
     EXPECT_GT(replayTimeLeft(readTrace(name)).worst, 40) << name;
 }
@@ -304,7 +312,8 @@ TEST(TimeLeftTraces, WhatTheProgressLinesShowWithinAFactorTwo) {
                   "2026-12/spokerim-16000", "2026-12/spokerim-16000-b",
                   "2026-12/spokerim-16000-j1-b", "2026-12/spokerim-16000-j1-c",
                   "2026-12/tanglenet-16000", "2026-12/tanglenet-16000-j1",
-                  "2026-12/delaunay-100000", "2026-12/price-1000000"},
+                  "2026-12/delaunay-100000", "2026-12/price-1000000",
+                  "2026-12/price-1000000-b", "2026-12/price-1000000-j1"},
                  shown, 0, 2.0, 0.45);
     expectTraces({"2026-12/spokerim-16000-j1"}, shown, 0, interval > 0.3 ? 2.0 : 2.02, 0.3);
   }
